@@ -340,6 +340,23 @@ TEST(PostgresStatementText, NumbersThePlaceholdersAsSqliteDoes)
     }
 }
 
+TEST(PostgresServer, AServerUrlIsShownWithoutItsPassword)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"postgresql://till:s3cret@shop-server:5433/quenvale", "postgresql://till@shop-server:5433/quenvale"},
+        {"postgresql://till@/quenvale?host=/run/pg&password=s3cret", "postgresql://till@/quenvale?host=/run/pg"},
+        {"postgres://till@shop-server/quenvale?password=s3cret&connect_timeout=2",
+         "postgres://till@shop-server/quenvale?connect_timeout=2"},
+        {"postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1", "postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownServerUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.shown)) << c.url;
+}
+
 TEST(PostgresServer, AnUnreachableServerFailsAtOnceWithTheServersName)
 {
     Database db;
