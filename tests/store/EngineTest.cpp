@@ -9,21 +9,22 @@
 #include "store/PostgresConnection.h"
 #include "store/ProductsTable.h"
 #include "store/Transaction.h"
+#include "support/Engines.h"
 #include "support/QueryRows.h"
 #include "support/TestServerDatabase.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 
 // The table classes and the checkout's recorder on both engines: data.db and a database on the PostgreSQL
 // server the test script starts (QUENVALE_TEST_PG_URL; without it the server cases are skipped).
 
 namespace {
-
-enum class Engine { Sqlite, Postgres };
 
 class EngineTest : public ::testing::TestWithParam<Engine>
 {
@@ -335,6 +336,44 @@ TEST_P(EngineTest, ASaleCutOffFromTheServerStoresNothingAndTheNextSaleIsStored)
     EXPECT_EQ(PaymentsTable(db).rowCount(), 1);
 }
 
+TEST_P(EngineTest, TwoSalesLoweringTheSameStocksInOppositeOrdersBothComplete)
+{
+    if (GetParam() == Engine::Sqlite)
+        GTEST_SKIP() << "a sale on data.db holds the whole file";
+    ProductsTable(db).insert(QStringLiteral("P1"), QStringLiteral("ONE"), 1, 10);
+    ProductsTable(db).insert(QStringLiteral("P2"), QStringLiteral("TWO"), 2, 10);
+    // Another till's sale has lowered P1 and holds its row.
+    Database otherTill;
+    ASSERT_TRUE(otherTill.open(server->url()));
+    Transaction otherSale(otherTill);
+    ASSERT_TRUE(otherSale.active());
+    ProductsTable(otherTill).lowerStock(QStringLiteral("P1"), 1);
+
+    // This till sells P2, then P1, and waits for the other till.
+    bool committed = false;
+    std::thread thisTill([&] {
+        const std::vector<SaleLine> lines = {{QStringLiteral("P2"), QStringLiteral("TWO"), 2, QStringLiteral("2.00")},
+                                             {QStringLiteral("P1"), QStringLiteral("ONE"), 3, QStringLiteral("1.00")}};
+        committed = RecordCashSale(db, 1, lines).committed;
+    });
+    Database watcher;
+    ASSERT_TRUE(watcher.open(server->url()));
+    for (int i = 0; i < 1000 && QueryRows(watcher, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                               "datname = current_database() AND wait_event_type = 'Lock';"))
+                                        != QStringList{QStringLiteral("1")};
+         ++i)
+        QThread::msleep(10);
+
+    // The other till's sale goes on to P2: it must not wait for this till while this till waits for it.
+    ProductsTable(otherTill).lowerStock(QStringLiteral("P2"), 1);
+    EXPECT_TRUE(otherSale.commit());
+    thisTill.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT barkod, stok FROM urunler ORDER BY barkod;")),
+              (QStringList{QStringLiteral("P1|6"), QStringLiteral("P2|7")}));
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(EngineTest, ASaleWithAFailedLineIsNotReportedAsStored)
 {
     if (GetParam() == Engine::Sqlite)
@@ -346,10 +385,7 @@ TEST_P(EngineTest, ASaleWithAFailedLineIsNotReportedAsStored)
     EXPECT_EQ(PaymentsTable(db).rowCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const ::testing::TestParamInfo<Engine>& info) {
-                             return info.param == Engine::Sqlite ? std::string("Sqlite") : std::string("Postgres");
-                         });
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 TEST(PostgresStatementText, NumbersThePlaceholdersAsSqliteDoes)
 {
@@ -370,6 +406,23 @@ TEST(PostgresStatementText, NumbersThePlaceholdersAsSqliteDoes)
         EXPECT_EQ(PostgresStatementText(QString::fromUtf8(c.sql), &count), QByteArray(c.expected)) << c.sql;
         EXPECT_EQ(count, c.count) << c.sql;
     }
+}
+
+TEST(PostgresServer, AServerUrlIsShownWithoutItsPassword)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"postgresql://till:s3cret@shop-server:5433/quenvale", "postgresql://till@shop-server:5433/quenvale"},
+        {"postgresql://till@/quenvale?host=/run/pg&password=s3cret", "postgresql://till@/quenvale?host=/run/pg"},
+        {"postgres://till@shop-server/quenvale?password=s3cret&connect_timeout=2",
+         "postgres://till@shop-server/quenvale?connect_timeout=2"},
+        {"postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1", "postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownServerUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.shown)) << c.url;
 }
 
 TEST(PostgresServer, AnUnreachableServerFailsAtOnceWithTheServersName)
