@@ -676,9 +676,33 @@ TEST(PostgresServer, AServerUrlIsShownWithoutItsPassword)
         {"postgres://till@shop-server/quenvale?password=s3cret&connect_timeout=2",
          "postgres://till@shop-server/quenvale?connect_timeout=2"},
         {"postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1", "postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1"},
+        {"postgresql://shop-server:5432/quenvale?sslmode=require", "postgresql://shop-server:5432/quenvale?sslmode=require"},
+        {"postgresql://till@shop-server/quenvale?password=s3cret", "postgresql://till@shop-server/quenvale"},
+        {"postgresql://till:p@ss:w0rd@shop-server/quenvale", "postgresql://till@shop-server/quenvale"},
+        {"postgresql://till@shop-server/quenvale?PassWord = s3cret&sslmode=require",
+         "postgresql://till@shop-server/quenvale?sslmode=require"},
+        // Texts that are no URI at all.
+        {"postgres//till:s3cret@shop-server/quenvale", "postgres//till@shop-server/quenvale"},
+        {"till:s3cret@shop-server", "till@shop-server"},
+        {"host=shop-server password='s3 cret' dbname=quenvale", "host=shop-server dbname=quenvale"},
+        {"password=s3cret host=shop-server", "host=shop-server"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ShownServerUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.shown)) << c.url;
+    for (const auto& c : cases) {
+        const QString url = QString::fromUtf8(c.url);
+        EXPECT_EQ(ShownServerUrl(url), QString::fromUtf8(c.shown)) << c.url;
+        EXPECT_EQ(HasPassword(url), url != ShownServerUrl(url)) << c.url;
+    }
+}
+
+TEST(PostgresServer, WhatLibpqSaysOfAUrlItCannotReadNeverShowsThePassword)
+{
+    for (const char* url : {"postgresql://till:s3cret@[::1/quenvale", "postgresql://till:s3%zzcret@shop-server/quenvale",
+                            "postgresql://till@shop-server/quenvale?password=s3%zzcret"}) {
+        QString reason;
+        EXPECT_FALSE(CanConnectToServer(QString::fromUtf8(url), &reason)) << url;
+        EXPECT_FALSE(reason.isEmpty()) << url;
+        EXPECT_FALSE(reason.contains(QStringLiteral("cret"))) << reason.toStdString();
+    }
 }
 
 TEST(PostgresServer, AnUnreachableServerFailsAtOnceWithTheServersName)
