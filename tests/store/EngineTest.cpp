@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <gtest/gtest.h>
@@ -400,7 +401,7 @@ TEST_P(EngineTest, ATransactionKeepsItsWritesOnlyWhenCommittedAndAWalkCanStopEar
         Transaction transaction(db);
         Statement insert = ProductsTable(db).insertStatement();
         for (int i = 0; i < 3000; ++i) {
-            insert.bindAll({QString::number(i), QStringLiteral("P%1").arg(i), i, 1});
+            insert.bindAll({QString::number(i), QStringLiteral("P%1").arg(i), i, 1, db.localNow()});
             ASSERT_TRUE(insert.exec()) << insert.error().toStdString();
         }
         ASSERT_TRUE(transaction.commit());
@@ -558,6 +559,175 @@ TEST_P(EngineTest, ASaleWithAFailedLineIsNotReportedAsStored)
     EXPECT_EQ(PaymentsTable(db).rowCount(), 0);
 }
 
+TEST_P(EngineTest, ATillsSaleBehindAnotherTillsLockFailsAtItsLimitAndHoldsNothingWhileItSaysSo)
+{
+    if (GetParam() == Engine::Sqlite)
+        GTEST_SKIP() << "data.db has a busy time-out of its own and no other till";
+    ProductsTable(db).insert(QStringLiteral("C1"), QStringLiteral("COFFEE"), 2.5, 10);
+    // Another till's sale holds COFFEE's row and is not finished.
+    Database otherTill;
+    ASSERT_TRUE(otherTill.open(server->url()));
+    Transaction otherSale(otherTill);
+    ProductsTable(otherTill).lowerStock(QStringLiteral("C1"), 1);
+
+    Database till;
+    Database watcher;
+    ASSERT_TRUE(watcher.open(server->url()));
+    till.setStatementLimits({15, 1});
+    QStringList tillReported;
+    QStringList sessionWhileReported; // the till's session as the server sees it while the message is up
+    qint64 tillSession = 0;
+    till.setErrorReporter([&](const QString& message) {
+        tillReported << message;
+        sessionWhileReported << QueryRows(watcher, QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?;"),
+                                          {tillSession});
+    });
+    ASSERT_TRUE(till.open(server->url()));
+    tillSession = QueryRows(till, QStringLiteral("SELECT pg_backend_pid();")).value(0).toLongLong();
+
+    const std::vector<SaleLine> lines = {{QStringLiteral("C1"), QStringLiteral("COFFEE"), 2, QStringLiteral("2.50")}};
+    std::atomic<bool> finished = false;
+    RecordedSale sale;
+    std::thread selling([&] {
+        sale = RecordCashSale(till, 1, lines);
+        finished = true;
+    });
+    // Without a limit the sale would wait for as long as the other till does: give up on it after a minute.
+    for (int i = 0; i < 6000 && !finished; ++i)
+        QThread::msleep(10);
+    const bool waitedForTheOtherTill = !finished;
+    if (waitedForTheOtherTill)
+        otherSale.rollback();
+    selling.join();
+    ASSERT_FALSE(waitedForTheOtherTill) << "the sale waited for the other till";
+
+    EXPECT_FALSE(sale.committed);
+    ASSERT_EQ(tillReported.size(), 1) << tillReported.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tillReported[0].contains(QStringLiteral("lock timeout"))) << tillReported[0].toStdString();
+    EXPECT_EQ(sessionWhileReported, QStringList{QStringLiteral("idle")});
+    ASSERT_TRUE(otherSale.commit());
+    EXPECT_EQ(PaymentsTable(db).rowCount(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT stok FROM urunler;")), QStringList{QStringLiteral("9")});
+    // Once the other till is done the same sale goes through.
+    EXPECT_TRUE(RecordCashSale(till, 1, lines).committed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT stok FROM urunler;")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(tillReported.size(), 1);
+}
+
+TEST_P(EngineTest, AStatementPastTheTillsLimitFailsAlsoInTheSessionAfterAReconnect)
+{
+    if (GetParam() == Engine::Sqlite)
+        GTEST_SKIP() << "data.db's statements are the till's own";
+    Database till;
+    QStringList tillReported;
+    till.setErrorReporter([&](const QString& message) { tillReported << message; });
+    till.setStatementLimits({1, 1});
+    ASSERT_TRUE(till.open(server->url()));
+    const QString longStatement = QStringLiteral("SELECT pg_sleep(20);");
+    EXPECT_FALSE(till.Query(longStatement).ok);
+    ASSERT_EQ(tillReported.size(), 1);
+    EXPECT_TRUE(tillReported[0].contains(QStringLiteral("statement timeout"))) << tillReported[0].toStdString();
+
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                "WHERE datname = current_database() AND pid <> pg_backend_pid();")));
+    EXPECT_FALSE(till.Query(QStringLiteral("SELECT 1;")).ok); // finds the connection lost
+    EXPECT_FALSE(till.Query(longStatement).ok);
+    ASSERT_EQ(tillReported.size(), 3);
+    EXPECT_TRUE(tillReported[2].contains(QStringLiteral("statement timeout"))) << tillReported[2].toStdString();
+}
+
+TEST_P(EngineTest, ATillStartingDuringAnotherTillsLongReadNeitherWaitsNorMakesOthersWait)
+{
+    if (GetParam() == Engine::Sqlite)
+        GTEST_SKIP() << "data.db's migration looks at the columns without locking a table";
+    // Another till reads every table in a transaction that goes on for a long time (a month's report).
+    Database reader;
+    ASSERT_TRUE(reader.open(server->url()));
+    ASSERT_TRUE(reader.BeginTransaction());
+    ASSERT_TRUE(reader.Query(QStringLiteral("SELECT (SELECT count(*) FROM urunler), (SELECT count(*) FROM musteriler), "
+                                            "(SELECT count(*) FROM veresiyeler), (SELECT count(*) FROM odemeler);"))
+                    .ok);
+
+    // A till starts: the schema is current, so it takes no lock the reader's could hold up (a table-wide one
+    // would also make every later statement on that table wait behind it).
+    Database starting;
+    QStringList startReported;
+    starting.setErrorReporter([&](const QString& message) { startReported << message; });
+    starting.setStatementLimits({15, 1});
+    ASSERT_TRUE(starting.open(server->url()));
+    starting.Migrate();
+    EXPECT_TRUE(startReported.isEmpty()) << startReported.join(QLatin1Char('\n')).toStdString();
+    reader.Rollback();
+}
+
+TEST_P(EngineTest, AServerSchemaOfAnOlderVersionIsBroughtUpToDate)
+{
+    if (GetParam() == Engine::Sqlite)
+        GTEST_SKIP() << "MigrationTest covers data.db";
+    // The schema as an older version of the program left it: no till column, and no record of the schema.
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("ALTER TABLE odemeler DROP COLUMN kasa; DROP TABLE schema_version;")));
+    Database starting;
+    starting.setErrorReporter([this](const QString& message) { reported << message; });
+    ASSERT_TRUE(starting.open(server->url()));
+    starting.Migrate();
+    EXPECT_TRUE(starting.Query(QStringLiteral("SELECT kasa FROM odemeler;")).ok);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(EngineTest, CancelStopsAStatementWhileItRunsAndTheConnectionGoesOn)
+{
+    const bool onServer = GetParam() == Engine::Postgres;
+    // A statement that runs for a long time on each engine (a minute on the server, far longer on data.db).
+    const QString longStatement =
+        onServer ? QStringLiteral("SELECT pg_sleep(30);")
+                 : QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10000000000) "
+                                  "SELECT count(*) FROM n;");
+    Database watcher;
+    if (onServer) {
+        ASSERT_TRUE(watcher.open(server->url()));
+    }
+    // The user presses Cancel once the statement runs: data.db asks only while it runs, the server says so.
+    const auto running = [&] {
+        return !onServer
+               || QueryRows(watcher, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query = ? AND "
+                                                    "state = 'active';"),
+                            {longStatement})
+                      == QStringList{QStringLiteral("1")};
+    };
+    bool armed = false;
+    bool cancelled = false;
+    WorkerConnection worker(db.path(), [&] {
+        if (armed && !cancelled)
+            cancelled = running();
+        return cancelled;
+    });
+    ASSERT_TRUE(worker.isOpen());
+
+    const std::function<QString()> ways[] = {
+        [&] { return worker.db().Query(longStatement).error; },
+        [&] {
+            Statement walked = worker.db().prepare(longStatement);
+            EXPECT_FALSE(walked.next());
+            return walked.error();
+        },
+    };
+    for (const auto& runLongStatement : ways) {
+        armed = true;
+        cancelled = false;
+        EXPECT_EQ(runLongStatement(), QStringLiteral("interrupted"));
+        EXPECT_TRUE(cancelled);
+        armed = false;
+        cancelled = false;
+        EXPECT_EQ(QueryRows(worker.db(), QStringLiteral("SELECT 1;")), QStringList{QStringLiteral("1")});
+        if (onServer) {
+            EXPECT_EQ(QueryRows(watcher, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query = ? AND "
+                                                        "state = 'active';"),
+                                {longStatement}),
+                      QStringList{QStringLiteral("0")});
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(Engine::Sqlite, Engine::Postgres), EngineName);
 
 TEST(PostgresStatementText, NumbersThePlaceholdersAsSqliteDoes)
@@ -593,9 +763,33 @@ TEST(PostgresServer, AServerUrlIsShownWithoutItsPassword)
         {"postgres://till@shop-server/quenvale?password=s3cret&connect_timeout=2",
          "postgres://till@shop-server/quenvale?connect_timeout=2"},
         {"postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1", "postgresql://postgres@/postgres?host=/tmp/quenvale-pg.x1"},
+        {"postgresql://shop-server:5432/quenvale?sslmode=require", "postgresql://shop-server:5432/quenvale?sslmode=require"},
+        {"postgresql://till@shop-server/quenvale?password=s3cret", "postgresql://till@shop-server/quenvale"},
+        {"postgresql://till:p@ss:w0rd@shop-server/quenvale", "postgresql://till@shop-server/quenvale"},
+        {"postgresql://till@shop-server/quenvale?PassWord = s3cret&sslmode=require",
+         "postgresql://till@shop-server/quenvale?sslmode=require"},
+        // Texts that are no URI at all.
+        {"postgres//till:s3cret@shop-server/quenvale", "postgres//till@shop-server/quenvale"},
+        {"till:s3cret@shop-server", "till@shop-server"},
+        {"host=shop-server password='s3 cret' dbname=quenvale", "host=shop-server dbname=quenvale"},
+        {"password=s3cret host=shop-server", "host=shop-server"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ShownServerUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.shown)) << c.url;
+    for (const auto& c : cases) {
+        const QString url = QString::fromUtf8(c.url);
+        EXPECT_EQ(ShownServerUrl(url), QString::fromUtf8(c.shown)) << c.url;
+        EXPECT_EQ(HasPassword(url), url != ShownServerUrl(url)) << c.url;
+    }
+}
+
+TEST(PostgresServer, WhatLibpqSaysOfAUrlItCannotReadNeverShowsThePassword)
+{
+    for (const char* url : {"postgresql://till:s3cret@[::1/quenvale", "postgresql://till:s3%zzcret@shop-server/quenvale",
+                            "postgresql://till@shop-server/quenvale?password=s3%zzcret"}) {
+        QString reason;
+        EXPECT_FALSE(CanConnectToServer(QString::fromUtf8(url), &reason)) << url;
+        EXPECT_FALSE(reason.isEmpty()) << url;
+        EXPECT_FALSE(reason.contains(QStringLiteral("cret"))) << reason.toStdString();
+    }
 }
 
 TEST(PostgresServer, AnUnreachableServerFailsAtOnceWithTheServersName)
