@@ -5,11 +5,13 @@
 #include "store/CreditLinesTable.h"
 #include "store/CustomersTable.h"
 #include "store/Database.h"
+#include "store/DatabaseEngine.h"
 #include "store/PaymentsTable.h"
-#include "store/PostgresConnection.h"
 #include "store/ProductsTable.h"
+#include "store/ServerUrl.h"
 #include "store/Transaction.h"
 #include "store/WorkerConnection.h"
+#include "store/postgres/PostgresStatementText.h"
 #include "support/EngineDatabaseTest.h"
 #include "support/QueryRows.h"
 
@@ -789,7 +791,7 @@ TEST(PostgresServer, WhatLibpqSaysOfAUrlItCannotReadNeverShowsThePassword)
     for (const char* url : {"postgresql://till:s3cret@[::1/quenvale", "postgresql://till:s3%zzcret@shop-server/quenvale",
                             "postgresql://till@shop-server/quenvale?password=s3%zzcret"}) {
         QString reason;
-        EXPECT_FALSE(CanConnectToServer(QString::fromUtf8(url), &reason)) << url;
+        EXPECT_FALSE(CanConnect(QString::fromUtf8(url), &reason)) << url;
         EXPECT_FALSE(reason.isEmpty()) << url;
         EXPECT_FALSE(reason.contains(QStringLiteral("cret"))) << reason.toStdString();
     }
