@@ -5,11 +5,13 @@
 #include "store/CreditLinesTable.h"
 #include "store/CustomersTable.h"
 #include "store/Database.h"
+#include "store/DatabaseEngine.h"
 #include "store/PaymentsTable.h"
-#include "store/PostgresConnection.h"
 #include "store/ProductsTable.h"
+#include "store/ServerUrl.h"
 #include "store/Transaction.h"
 #include "store/WorkerConnection.h"
+#include "store/postgres/PostgresStatementText.h"
 #include "support/EngineDatabaseTest.h"
 #include "support/QueryRows.h"
 
@@ -400,7 +402,8 @@ TEST_P(EngineTest, ATransactionKeepsItsWritesOnlyWhenCommittedAndAWalkCanStopEar
 
     {
         Transaction transaction(db);
-        Statement insert = ProductsTable(db).insertStatement();
+        Statement insert = db.prepare(
+            QStringLiteral("insert into urunler (barkod, urunadi, fiyat, stok, kayittarihi) values (?, ?, ?, ?, ?);"));
         for (int i = 0; i < 3000; ++i) {
             insert.bindAll({QString::number(i), QStringLiteral("P%1").arg(i), i, 1, db.localNow()});
             ASSERT_TRUE(insert.exec()) << insert.error().toStdString();
@@ -789,7 +792,7 @@ TEST(PostgresServer, WhatLibpqSaysOfAUrlItCannotReadNeverShowsThePassword)
     for (const char* url : {"postgresql://till:s3cret@[::1/quenvale", "postgresql://till:s3%zzcret@shop-server/quenvale",
                             "postgresql://till@shop-server/quenvale?password=s3%zzcret"}) {
         QString reason;
-        EXPECT_FALSE(CanConnectToServer(QString::fromUtf8(url), &reason)) << url;
+        EXPECT_FALSE(CanConnect(QString::fromUtf8(url), &reason)) << url;
         EXPECT_FALSE(reason.isEmpty()) << url;
         EXPECT_FALSE(reason.contains(QStringLiteral("cret"))) << reason.toStdString();
     }
@@ -803,7 +806,7 @@ TEST(PostgresServer, AnUnreachableServerFailsAtOnceWithTheServersName)
     EXPECT_FALSE(db.open(QStringLiteral("postgresql://till@/quenvale?host=/nonexistent-folder")));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains(QStringLiteral("/nonexistent-folder"))) << reported[0].toStdString();
-    EXPECT_TRUE(db.isOnServer());
+    EXPECT_TRUE(db.recordsTill()); // still the server's database, asked again by the next statement
 }
 
 } // namespace
